@@ -15,8 +15,8 @@ inline constexpr std::string_view kPostgresqlScheme = "postgresql:";
 //   postgresql://ana:secreto@servidor/tienda
 //   postgresql:///tienda?host=/run/postgresql
 //   postgresql://ana@servidor,respaldo:5433/tienda
-// otherwise as OpenBase(). The base must be there; its tables are made by PrepareSchema(). Of several hosts the
-// one that takes writes is meant, unless target_session_attrs says otherwise.
+// otherwise as OpenBase(). The base must be there; its tables are made by PrepareSchema(). Of several hosts
+// the one that takes writes is meant, unless target_session_attrs says otherwise.
 //
 // Throws Error for an address that can't be understood, and for a server or a base that does not open; no
 // text that is thrown or shown holds a password, nor a piece of one in an address that is badly written.
